@@ -249,7 +249,7 @@ TEST_F(TransitFeedsTest, AsksAServerWithConditionsAndNotTooOften) {
 }
 
 TEST_F(TransitFeedsTest, KeptAlertsServeForAQuarterOfAnHourWithoutTheServer) {
-  const StoredFeed feed{"bus", "", "https://example.org/alerts"};
+  const StoredFeed feed{"bus", "", "https://me:secret@example.org/alerts"};
   // Each time as another process, which holds nothing.
   const auto after = [&](double seconds) {
     now_ += Seconds(seconds);
@@ -257,7 +257,7 @@ TEST_F(TransitFeedsTest, KeptAlertsServeForAQuarterOfAnHourWithoutTheServer) {
   };
   server_->answer = body({.alerts = {{.id = "a"}}});
   EXPECT_EQ(after(0), "a ");
-  server_->answer = failure("https://example.org/alerts", "", "timed out");
+  server_->answer = failure("timed out", "", "");
   EXPECT_EQ(after(899), "a ");
   EXPECT_THAT(
       platform_->transcript().logTexts("error"),
@@ -286,7 +286,8 @@ TEST_F(TransitFeedsTest, KeptLinesServeWhenATimetableCannotBeHad) {
     return index ? (*index)->nameOfRoute(0) : sentence(index.error());
   };
   server_->answer = HttpResponse{.body = {'<'}};
-  EXPECT_THAT(lineIds(), HasSubstr("https://example.org/gtfs.zip: "));
+  EXPECT_EQ(lineIds(),
+            "feed bus: https://example.org/gtfs.zip: it is no zip archive, or not the whole of one");
   server_->answer = HttpResponse{.body = Bytes(std::begin(kZip), std::end(kZip) - 1)};
   EXPECT_EQ(lineIds(), "M1");
   EXPECT_EQ(lineIds(), "M1");
@@ -297,7 +298,7 @@ TEST_F(TransitFeedsTest, KeptLinesServeWhenATimetableCannotBeHad) {
   EXPECT_THAT(platform_->transcript().logTexts("error"),
               ElementsAre(AllOf(HasSubstr("https://example.org/gtfs.zip: "),
                                 HasSubstr("; going on with the lines known before"))));
-  server_->answer = failure("https://example.org/gtfs.zip", "", "timed out");
+  server_->answer = failure("timed out", "", "");
   EXPECT_EQ(lineIds(), "M1");
 }
 
