@@ -18,12 +18,12 @@ TEST(Redacted, HidesWhateverMayBeAKeyInAUrl) {
            Row{"https://host?k1", "https://host?***"},
            Row{"https://host/?a=&b=k1=&c", "https://host/?a=&b=***&***"},
            Row{"https://host/?a=k1;b=k2", "https://host/?a=***;b=***"},
-           Row{"https://user:pass@host/x@y?q=@", "https://***@host/x@y?q=***"},
-           Row{"https://user:p@ss@host", "https://***@host"},
-           Row{"HTTP://token@host#k1?k2", "HTTP://***@host#***"},
+           Row{"https://user:pass@host/x@y?q=@", "https://host/x@y?q=***"},
+           Row{"https://user:p@ss@host", "https://host"},
+           Row{"HTTP://token@host#k1?k2", "HTTP://host#***"},
            Row{"https://host\\?k1", "https://host\\?***"},
            Row{"feed X: https://u:p@host/?k=v: it is \"http://h/?k=v\"",
-               "feed X: https://***@host/?k=***: it is \"http://h/?k=***\""},
+               "feed X: https://host/?k=***: it is \"http://h/?k=***\""},
            Row{"https://", "https://"},
            Row{"https://?", "https://?"},
            Row{"/home/rider/a?b=c#d", "/home/rider/a?b=c#d"},
@@ -38,6 +38,7 @@ TEST(Redacted, HidesSecretsHoweverTheyAreEncoded) {
   EXPECT_EQ(redacted("a/b c, a%2Fb%20c, a%2fb+c, %61/b c", secrets), "***, ***, ***, ***");
   EXPECT_EQ(redacted("the key-and-more, not %6B%65y", secrets), "the ***, not ***");
   EXPECT_EQ(redacted("a%2", secrets), "a%2");
+  EXPECT_EQ(redacted("http://user@key", {"//key"}), "http:***");
   EXPECT_EQ(redacted("http://host/key/path?x=y", secrets), "http://host/***/path?x=***");
   EXPECT_TRUE(holdsSecret("http://host/%6bey", secrets));
   EXPECT_FALSE(holdsSecret("http://host/ke", secrets));
