@@ -1,0 +1,219 @@
+#include "feeds/feed_documents.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "feeds/scripted_server.h"
+#include "platform/recording_log.h"
+#include "shared/failure.h"
+#include "simulation/simulated_platform.h"
+#include "temporary_folder.h"
+
+namespace linewatch {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class FeedDocumentsTest : public testing::Test {
+ protected:
+  void SetUp() override { installPlatform(platform_); }
+  void TearDown() override { installPlatform(nullptr); }
+
+  std::shared_ptr<FeedDocuments> documents(std::shared_ptr<FeedCache> cache = nullptr) {
+    return std::make_shared<FeedDocuments>(
+        std::move(cache), [this] { return now_; },
+        [this]() -> Outcome<std::shared_ptr<HttpFetcher>> { return std::shared_ptr<HttpFetcher>(server_); });
+  }
+  std::shared_ptr<FeedCache> cache() {
+    return std::make_shared<FeedCache>(makeCacheDatabase(*StateDirectories::under(folder_.path()), log_));
+  }
+
+  /// The ids of the alerts, and the sentence of the failure.
+  static std::string ids(const FeedAlerts& alerts) {
+    std::string all;
+    if (alerts.message) {
+      for (const auto& entity : alerts.message->entities()) all.append(entity.id).append(" ");
+    }
+    return all + (alerts.failure ? sentenceOf(*alerts.failure) : "");
+  }
+
+  const StoredFeed kRemote{"bus", "", "https://example.org/alerts"};
+  TemporaryFolder folder_;
+  RecordingLog log_;
+  /// Sketched feeds are written at 1000.
+  Date now_{Seconds(2000)};
+  std::shared_ptr<ScriptedServer> server_ = std::make_shared<ScriptedServer>();
+  std::shared_ptr<simulation::SimulatedPlatform> platform_ = simulation::SimulatedPlatform::make();
+};
+
+TEST_F(FeedDocumentsTest, FetchesConditionallyAndAtMostEveryFifteenSeconds) {
+  const StoredFeed feed{"bus", "", "https://example.org/alerts"};
+  const auto feedDocuments = documents(cache());
+  FeedAlerts held;
+  const auto after = [&](double seconds) {
+    now_ += Seconds(seconds);
+    held = feedDocuments->alertsOf(feed, held);
+    return ids(held);
+  };
+  server_->answer = body({.alerts = {{.id = "a"}}}, "tag");
+  EXPECT_EQ(after(0), "a ");
+  EXPECT_EQ(server_->requests.back().etag, "");
+  server_->answer = body({.alerts = {{.id = "b"}}, .timestamp = 1001});
+  EXPECT_EQ(after(14), "a ") << "what is seconds old is not asked for again";
+  EXPECT_EQ(server_->requests.size(), 1U);
+  EXPECT_EQ(after(1), "b ");
+  EXPECT_EQ(server_->requests.back().etag, "tag");
+  server_->answer = body({.alerts = {{.id = "c"}}, .timestamp = 1002, .isDifference = true}, "tag 2");
+  EXPECT_EQ(after(20), "b c ");
+  server_->answer = HttpResponse{.notModified = true};
+  const SharedAlertsMessage before = held.message;
+  EXPECT_EQ(after(20), "b c ");
+  EXPECT_EQ(held.message, before);
+  EXPECT_EQ(server_->requests.back().etag, "tag 2");
+  EXPECT_EQ(after(14), "b c ");
+  EXPECT_EQ(server_->requests.size(), 4U) << "what was confirmed is as good as new";
+}
+
+TEST_F(FeedDocumentsTest, FetchesNothingBeforeMaxAgeUpToFiveMinutes) {
+  FeedAlerts held;
+  const auto requestsAfter = [&](double seconds, std::optional<Seconds> maxAge) {
+    now_ += Seconds(seconds);
+    server_->requests.clear();
+    auto answer = body({});
+    answer.maxAge = maxAge;
+    server_->answer = answer;
+    held = documents()->alertsOf(kRemote, held);
+    return server_->requests.size();
+  };
+  EXPECT_EQ(requestsAfter(0, Seconds(60)), 1U);
+  EXPECT_EQ(requestsAfter(59, {}), 0U);
+  EXPECT_EQ(requestsAfter(1, Seconds(86400)), 1U);
+  EXPECT_EQ(requestsAfter(299, {}), 0U);
+  EXPECT_EQ(requestsAfter(1, Seconds(0)), 1U);
+  EXPECT_EQ(requestsAfter(14, {}), 0U);
+  EXPECT_EQ(requestsAfter(-20, {}), 1U) << "the clock was set back";
+}
+
+TEST_F(FeedDocumentsTest, KeepsAlertsThroughFailuresAndWaitsForRetryAfter) {
+  FeedAlerts held;
+  const auto after = [&](double seconds) {
+    now_ += Seconds(seconds);
+    held = documents()->alertsOf(kRemote, held);
+    return ids(held);
+  };
+  server_->answer = failure("timed out", "", "");
+  EXPECT_EQ(after(0), "feed bus: https://example.org/alerts: timed out");
+  EXPECT_EQ(held.failures, 1U);
+  server_->answer = body({.alerts = {{.id = "a"}}}, "tag");
+  EXPECT_EQ(after(1), "a ");
+  EXPECT_EQ(held.failures, 0U);
+  const Date received = now_;
+
+  server_->answer = failure("timed out", "", "");
+  EXPECT_EQ(after(20), "a feed bus: https://example.org/alerts: timed out");
+  Error busy = failure("503", "", "");
+  busy.info.emplace(kRetryAfterKey, 120.0);
+  server_->answer = busy;
+  EXPECT_EQ(after(1), "a feed bus: https://example.org/alerts: 503") << "a failure is tried again at once";
+  EXPECT_EQ(held.failures, 2U);
+  EXPECT_EQ(held.received, received);
+  EXPECT_EQ(held.retryAfter, now_ + Seconds(120));
+  const std::size_t requests = server_->requests.size();
+  // As where a network answers with a page of its own.
+  server_->answer = HttpResponse{.body = {'<'}};
+  EXPECT_EQ(after(119), "a feed bus: https://example.org/alerts: 503");
+  EXPECT_EQ(server_->requests.size(), requests);
+  EXPECT_THAT(after(1), HasSubstr("a feed bus: https://example.org/alerts: a page of markup"));
+  EXPECT_EQ(server_->requests.back().etag, "tag");
+  server_->answer = HttpResponse{.notModified = true};
+  EXPECT_EQ(after(1), "a ");
+  EXPECT_EQ(held.received, now_);
+}
+
+TEST_F(FeedDocumentsTest, AnotherProcessFindsTheAlertsInTheCache) {
+  const StoredFeed feed{"bus", "", "https://me:secret@example.org/alerts"};
+  const auto after = [&](double seconds) {
+    now_ += Seconds(seconds);
+    return ids(documents(cache())->alertsOf(feed, {}));
+  };
+  server_->answer = body({.alerts = {{.id = "a"}}});
+  EXPECT_EQ(after(0), "a ");
+  server_->answer = failure("timed out", "", "");
+  EXPECT_EQ(after(899), "a feed bus: https://example.org/alerts: timed out");
+  server_->answer = body({.alerts = {{.id = "b"}}, .timestamp = 999});
+  EXPECT_EQ(after(1), "a ") << "an answer older than the cached alerts is ignored";
+  server_->answer = body({.alerts = {{.id = "c"}}, .timestamp = 1001});
+  const StoredFeed elsewhere{"bus", "", "https://example.org/others"};
+  EXPECT_EQ(ids(documents(cache())->alertsOf(elsewhere, {})), "c ");
+}
+
+TEST_F(FeedDocumentsTest, AWrongClockOfTheServerMakesNoLaterAnswerOlder) {
+  const StoredFeed feed{"bus", "", "https://example.org/alerts"};
+  const auto answered = [&](const char* id, std::uint64_t timestamp) {
+    now_ += Seconds(20);
+    server_->answer = body({.alerts = {{.id = id}}, .timestamp = timestamp});
+    const FeedAlerts alerts = documents(cache())->alertsOf(feed, {});
+    return ids(alerts) + std::to_string(alerts.message->timestamp());
+  };
+  EXPECT_EQ(answered("a", 1'800'000'000), "a 0") << "years ahead";
+  EXPECT_THAT(platform_->transcript().logTexts("error"),
+              ElementsAre(HasSubstr("feed bus: its alerts say that they were written at 1800000000 s")));
+  EXPECT_EQ(answered("b", 2040), "b 2040");
+  EXPECT_EQ(answered("c", 2'060'000), "c 0") << "milliseconds";
+  EXPECT_EQ(answered("d", 2080), "d 2080");
+  EXPECT_EQ(answered("e", 2079), "d 2080");
+}
+
+// A zip with a routes.txt: "route_id\nM1\n".
+constexpr char kZip[] =
+    "PK\3\4\x14\0\0\0\0\0\0\0!\0:\xCF\x0F\xF2\x0C\0\0\0\x0C\0\0\0\n\0\0\0routes.txtroute_id\nM1\n"
+    "PK\1\2\x14\3\x14\0\0\0\0\0\0\0!\0:\xCF\x0F\xF2\x0C\0\0\0\x0C\0\0\0\n\0\0\0\0\0\0\0\0\0\0\0\x80\1\0\0\0\0"
+    "routes.txtPK\5\6\0\0\0\0\1\0\1\0008\0\0\0004\0\0\0\0\0";
+
+TEST_F(FeedDocumentsTest, CachedLinesServeWhenTheTimetableCannotBeFetched) {
+  const StoredFeed feed{"bus", "https://example.org/gtfs.zip", ""};
+  const auto lineIds = [&] {
+    const auto index = documents(cache())->lineIndexOf(feed);
+    return index ? (*index)->nameOfRoute(0) : sentenceOf(index.error());
+  };
+  server_->answer = HttpResponse{.body = {'<'}};
+  EXPECT_EQ(lineIds(),
+            "feed bus: https://example.org/gtfs.zip: it is no zip archive, or not the whole of one");
+  server_->answer = HttpResponse{.body = Bytes(std::begin(kZip), std::end(kZip) - 1)};
+  EXPECT_EQ(lineIds(), "M1");
+  EXPECT_EQ(lineIds(), "M1");
+  EXPECT_EQ(server_->requests.size(), 2U) << "a timetable is asked for once a day";
+  now_ += Seconds(86400 * 30);
+  server_->answer = HttpResponse{.body = {'<'}};
+  EXPECT_EQ(lineIds(), "M1");
+  EXPECT_THAT(platform_->transcript().logTexts("error"),
+              ElementsAre(AllOf(HasSubstr("https://example.org/gtfs.zip: "),
+                                HasSubstr("; going on with the lines known before"))));
+  server_->answer = failure("timed out", "", "");
+  EXPECT_EQ(lineIds(), "M1");
+}
+
+TEST_F(FeedDocumentsTest, CachesTheLinesOfAFolderUntilItsFilesChange) {
+  const auto routes = folder_.path() / "bus" / "routes.txt";
+  std::filesystem::create_directories(routes.parent_path());
+  writeFile(routes, "route_id,route_short_name\n1,bus one\n2,bus two\n");
+  const StoredFeed bus{"bus", routes.parent_path().string(), ""};
+  const auto time = std::filesystem::last_write_time(routes);
+  const auto firstLine = [&] { return (*documents(cache())->lineIndexOf(bus))->nameOfRoute(0); };
+  EXPECT_EQ(firstLine(), "bus one");
+  writeFile(routes, "route_id,route_short_name\n1,bus ONE\n2,bus two\n");
+  std::filesystem::last_write_time(routes, time);
+  EXPECT_EQ(firstLine(), "bus one") << "nothing says that the file is another";
+  std::filesystem::last_write_time(routes, time + std::chrono::seconds(1));
+  EXPECT_EQ(firstLine(), "bus ONE");
+  EXPECT_THAT(log_.lines(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace linewatch
