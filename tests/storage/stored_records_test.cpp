@@ -1,6 +1,8 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <thread>
 
@@ -22,6 +24,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 class StoredRecordsTest : public testing::Test {
  protected:
@@ -127,6 +130,68 @@ TEST_F(StoredRecordsTest, FeedsAreKeptByName) {
   EXPECT_TRUE(*feeds.remove("metro"));
   EXPECT_FALSE(*feeds.remove("metro"));
   EXPECT_THAT(*StoredFeeds(openState()).list(), ElementsAre(bus));
+}
+
+TEST_F(StoredRecordsTest, AFeedKeepsAllLocationsAndKeysUntilTheyChange) {
+  StoredFeed metro{.name = "metro"};
+  metro.gtfs.locations = {"/metro", "https://example.org/gtfs.zip"};
+  metro.gtfs.keys = {.query = {{"api_key", "KEY"}}, .command = "pass show 'a b'"};
+  metro.alerts.locations = {"https://example.org/1", "https://example.org/2"};
+  metro.alerts.keys = {.headers = {{"X-Key", "apikey KEY"}, {"X-User", "ann"}}, .key = "old-marker"};
+  const StoredFeed bus{"bus", "/bus", "/alerts"};
+  StoredFeeds feeds(openState());
+  ASSERT_TRUE(*feeds.add(metro));
+  ASSERT_TRUE(*feeds.add(bus));
+  EXPECT_THAT(*StoredFeeds(openState()).list(), ElementsAre(metro, bus));
+  EXPECT_THAT(textIn(openState()->file()), HasSubstr("old-marker"));
+  metro.alerts.keys = {.headers = {{"X-Key", "KEY"}}, .key = "new-marker"};
+  EXPECT_TRUE(*feeds.change(metro));
+  EXPECT_FALSE(*feeds.change({"tram", "/tram", ""}));
+  EXPECT_THAT(*StoredFeeds(openState()).list(), ElementsAre(metro, bus));
+  EXPECT_THAT(textIn(openState()->file()), Not(HasSubstr("old-marker")));
+  EXPECT_TRUE(*feeds.remove("metro"));
+  EXPECT_THAT(textIn(openState()->file()), Not(HasSubstr("new-marker")));
+  ASSERT_TRUE(*feeds.add({"metro", "/m", ""}));
+  EXPECT_THAT(*feeds.list(), ElementsAre(bus, StoredFeed{"metro", "/m", ""}));
+}
+
+/// Makes a database of an earlier version.
+void makeOlder(const std::filesystem::path& file, const std::string& statements) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file).close();
+  auto database = SqliteDatabase::open("older", file, SqliteDatabase::Mode::readWrite, {});
+  ASSERT_TRUE(database);
+  const auto error = database->runScript(statements + "; PRAGMA user_version = 2");
+  ASSERT_FALSE(error) << sentenceOf(*error);
+}
+
+TEST_F(StoredRecordsTest, TakesOverTheFeedsOfAnEarlierVersion) {
+  makeOlder(
+      openState()->file(),
+      "PRAGMA application_id = 0x4C575354;"
+      "CREATE TABLE feed (position INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, gtfs TEXT NOT NULL,"
+      " alerts TEXT NOT NULL) STRICT;"
+      "INSERT INTO feed VALUES (1, 'zoo', 'https://u:p@example.org/g?key=1', '/a'), (5, 'bus', '/b', '')");
+  EXPECT_THAT(
+      *StoredFeeds(openState()).list(),
+      ElementsAre(StoredFeed{"zoo", "https://u:p@example.org/g?key=1", "/a"}, StoredFeed{"bus", "/b", ""}));
+}
+
+TEST_F(StoredRecordsTest, DropsTheKeysThatAnEarlierVersionCached) {
+  makeOlder(openCache()->file(),
+            "PRAGMA application_id = 0x4C574643;"
+            "CREATE TABLE document (feed TEXT NOT NULL, kind TEXT NOT NULL, location TEXT NOT NULL,"
+            " fetched REAL NOT NULL, etag TEXT, last_modified TEXT, bytes BLOB NOT NULL,"
+            " PRIMARY KEY (feed, kind)) STRICT;"
+            "CREATE TABLE stop_page (feed TEXT, location TEXT, first_id TEXT, stops TEXT);"
+            "INSERT INTO stop_page VALUES ('a', 'https://example.org/a?key=marker', '', '');"
+            "INSERT INTO document VALUES ('a', 'gtfs', 'https://example.org/a?key=marker', 1, '', '', x'00'),"
+            "('b', 'gtfs', 'https://u:marker@example.org/b', 1, '', '', x'00'),"
+            "('c', 'alerts', 'https://example.org/c', 1, '', '', x'07')");
+  EXPECT_THAT(textIn(openCache()->file()), HasSubstr("marker"));
+  FeedCache cache(openCache());
+  EXPECT_TRUE(cache.find("c", "alerts", "https://example.org/c"));
+  EXPECT_THAT(textIn(openCache()->file()), Not(HasSubstr("marker")));
 }
 
 TEST_F(StoredRecordsTest, OneOfTwoProgramsThatRemoveTheSameReportsIt) {
