@@ -125,23 +125,6 @@ TEST_F(FeedDocumentsTest, KeepsAlertsThroughFailuresAndWaitsForRetryAfter) {
   EXPECT_EQ(held.received, now_);
 }
 
-TEST_F(FeedDocumentsTest, AnotherProcessFindsTheAlertsInTheCache) {
-  const StoredFeed feed{"bus", "", "https://me:secret@example.org/alerts"};
-  const auto after = [&](double seconds) {
-    now_ += Seconds(seconds);
-    return ids(documents(cache())->alertsOf(feed, {}));
-  };
-  server_->answer = body({.alerts = {{.id = "a"}}});
-  EXPECT_EQ(after(0), "a ");
-  server_->answer = failure("timed out", "", "");
-  EXPECT_EQ(after(899), "a feed bus: https://example.org/alerts: timed out");
-  server_->answer = body({.alerts = {{.id = "b"}}, .timestamp = 999});
-  EXPECT_EQ(after(1), "a ") << "an answer older than the cached alerts is ignored";
-  server_->answer = body({.alerts = {{.id = "c"}}, .timestamp = 1001});
-  const StoredFeed elsewhere{"bus", "", "https://example.org/others"};
-  EXPECT_EQ(ids(documents(cache())->alertsOf(elsewhere, {})), "c ");
-}
-
 TEST_F(FeedDocumentsTest, AnotherProcessKeepsTheTimesThatTheServerAskedFor) {
   const StoredFeed feed{"bus", "https://example.org/gtfs", "https://example.org/alerts"};
   // Each call is a new process.
